@@ -1,0 +1,92 @@
+#include "platform/base/geometry.h"
+
+#include <algorithm>
+
+namespace plat {
+
+BOOL SetRect(RECT* r, int left, int top, int right, int bottom) {
+  if (!r) return FALSE;
+  *r = {left, top, right, bottom};
+  return TRUE;
+}
+
+BOOL SetRectEmpty(RECT* r) {
+  if (!r) return FALSE;
+  *r = {};
+  return TRUE;
+}
+
+BOOL CopyRect(RECT* dst, const RECT* src) {
+  if (!dst || !src) return FALSE;
+  *dst = *src;
+  return TRUE;
+}
+
+BOOL IsRectEmpty(const RECT* r) { return !r || IsEmpty(*r); }
+
+BOOL EqualRect(const RECT* a, const RECT* b) { return a && b && *a == *b; }
+
+RECT Intersection(const RECT& a, const RECT& b) {
+  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+  return IsEmpty(r) ? RECT{} : r;
+}
+
+RECT Union(const RECT& a, const RECT& b) {
+  if (IsEmpty(a)) return IsEmpty(b) ? RECT{} : b;
+  if (IsEmpty(b)) return a;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+BOOL IntersectRect(RECT* dst, const RECT* a, const RECT* b) {
+  if (!dst || !a || !b) return FALSE;
+  *dst = Intersection(*a, *b);
+  return !IsEmpty(*dst);
+}
+
+BOOL UnionRect(RECT* dst, const RECT* a, const RECT* b) {
+  if (!dst || !a || !b) return FALSE;
+  *dst = Union(*a, *b);
+  return !IsEmpty(*dst);
+}
+
+BOOL SubtractRect(RECT* dst, const RECT* a, const RECT* b) {
+  if (!dst || !a || !b) return FALSE;
+  RECT r = *a;
+  const RECT cut = Intersection(*a, *b);
+  if (!IsEmpty(cut)) {
+    const bool fullWidth = cut.left == r.left && cut.right == r.right;
+    const bool fullHeight = cut.top == r.top && cut.bottom == r.bottom;
+    if (fullWidth && fullHeight) {
+      r = {};
+    } else if (fullWidth && cut.top == r.top) {
+      r.top = cut.bottom;
+    } else if (fullWidth && cut.bottom == r.bottom) {
+      r.bottom = cut.top;
+    } else if (fullHeight && cut.left == r.left) {
+      r.left = cut.right;
+    } else if (fullHeight && cut.right == r.right) {
+      r.right = cut.left;
+    }
+  }
+  *dst = r;
+  return !IsEmpty(r);
+}
+
+BOOL OffsetRect(RECT* r, int dx, int dy) {
+  if (!r) return FALSE;
+  *r = Offset(*r, dx, dy);
+  return TRUE;
+}
+
+BOOL InflateRect(RECT* r, int dx, int dy) {
+  if (!r) return FALSE;
+  r->left -= dx;
+  r->top -= dy;
+  r->right += dx;
+  r->bottom += dy;
+  return TRUE;
+}
+
+BOOL PtInRect(const RECT* r, POINT p) { return r && Contains(*r, p); }
+
+}  // namespace plat
