@@ -205,7 +205,7 @@ void CopyKeyed(fw::TBitmap& dst, const fw::TBitmap& src, int x, int y, fw::TColo
   if (p.Empty()) return;
   const Pixel key = ExchangeRedBlue(static_cast<std::uint32_t>(keyColor));
   for (int row = 0; row < p.height; ++row)
-    plat::CopyRowKeyed(d->Row(p.dstY + row) + p.dstX, s->Row(p.srcY + row) + p.srcX, p.width, key, 0xFFFFFFFFu,
+    plat::CopyRowKeyed(d->Row(p.dstY + row) + p.dstX, s->Row(p.srcY + row) + p.srcX, p.width, key, 0x00FFFFFFu,
                        0xFF000000u);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/wm/metrics.h"
 #include "skin/sMessages.h"
 #include "skin/sSkinManagerComponent.h"
+#include "windows/acScreenSnap.h"
 #include "windows/sSystemMenu.h"
 #include "platform/wm/menus.h"
 
@@ -371,6 +372,18 @@ int TsSkinProvider::BorderHeight(bool checkSkin) const { return FrameBorderHeigh
 
 plat::RECT TsSkinProvider::ShadowSize() const {
   return HasBorderWindow() ? Manager()->FormShadowSize() : plat::RECT{0, 0, 0, 0};
+}
+
+plat::RECT TsSkinProvider::SnapMargins() const {
+  if (!HasBorderWindow() || !skinData_.FCacheBmp) return {0, 0, 0, 0};
+  // The frame the border window draws around the form's window, its shadow left out.
+  const plat::RECT shadow = ShadowSize();
+  const plat::RECT window = WindowRect();
+  const int left = OffsetX() - shadow.left - (plat::RectWidth(window) - Form->ClientRect().right) / 2;
+  const int top = std::max(0, CaptionHeight(true) - FrameBorderHeight(false) - plat::GetSystemMetrics(plat::SM_CYCAPTION));
+  const int right = skinData_.FCacheBmp->Width() - shadow.left - shadow.right - plat::RectWidth(window) - left;
+  const int bottom = skinData_.FCacheBmp->Height() - shadow.top - shadow.bottom - plat::RectHeight(window) - top;
+  return {std::max(0, left), top, std::max(0, right), std::max(0, bottom)};
 }
 
 int TsSkinProvider::CaptionWidth() const {
@@ -748,6 +761,15 @@ void TsSkinProvider::NewWndProc(fw::TMessage& m) {
     }
     case plat::WM_SHOWWINDOW:
       if (m.WParam) FormState &= kFsRestoreSize;
+      CallOld(m);
+      return;
+    case plat::WM_WINDOWPOSCHANGING:
+      if (ScreenSnap && m.LParam) {
+        const plat::RECT window = WindowRect();
+        SnapToWorkArea(*reinterpret_cast<plat::WINDOWPOS*>(m.LParam),
+                       {plat::RectWidth(window), plat::RectHeight(window)}, WorkAreaOf(Form->Handle()), SnapBuffer,
+                       SnapMargins());
+      }
       CallOld(m);
       return;
     case plat::WM_SETTINGCHANGE:

@@ -223,6 +223,8 @@ class TsSkinProvider : public fw::TComponent, public TacFormSkinOwner {
   int BorderHeight(bool checkSkin = true) const;
   plat::RECT ShadowSize() const;
   int CaptionWidth() const;
+  // How far the frame drawn outside the form's window reaches, for snapping.
+  plat::RECT SnapMargins() const;
   int OffsetX() const;
   int OffsetY() const;
   int HeaderHeight() const;
@@ -233,6 +235,7 @@ class TsSkinProvider : public fw::TComponent, public TacFormSkinOwner {
   void PaintAll();
   void PaintTitleBar();
   void PaintCaption(fw::TBitmap& bmp);
+  void PaintTitleIcon(fw::TBitmap& bmp);
   void UpdateRgn(bool repaint = false);
   void PaintNonClient(plat::HDC dc = nullptr);
   // The client area from the picture; false when nothing could be copied.

@@ -1,15 +1,20 @@
 // The window's picture and what is painted from it: the frame strips, the region that cuts the
 // window to the skin's shape and the client background.
 #include <algorithm>
+#include <vector>
 
 #include "framework/application.h"
 #include "framework/bitmap.h"
 #include "platform/base/pixel_math.h"
+#include "paint/bitmap_ops.h"
 #include "paint/masks.h"
+#include "paint/resample.h"
 #include "paint/section_lookup.h"
 #include "paint/sections.h"
 #include "paint/text.h"
 #include "platform/wm/metrics.h"
+#include "platform/wm/standard_controls.h"
+#include "platform/wm/styles.h"
 #include "skin/sMessages.h"
 #include "skin/sSkinManagerComponent.h"
 #include "windows/sSkinProvider.h"
@@ -58,6 +63,66 @@ int TsSkinProvider::TitleIconHeight() const {
   return titleIcon_.Height ? titleIcon_.Height : AutoIconSide(CaptionHeight(true));
 }
 
+namespace {
+
+// The icon the form's window stands for: its own, its class's, the application's, the platform's.
+plat::HICON PlatformTitleIcon(plat::HWND form) {
+  for (plat::HWND window : {form, fw::Application ? fw::Application->Handle() : nullptr}) {
+    if (!window) continue;
+    for (plat::WPARAM kind : {plat::ICON_SMALL, plat::ICON_BIG})
+      if (auto icon = reinterpret_cast<plat::HICON>(plat::SendMessage(window, plat::WM_GETICON, kind, 0))) return icon;
+    for (int index : {plat::GCLP_HICONSM, plat::GCLP_HICON})
+      if (auto icon = reinterpret_cast<plat::HICON>(plat::GetClassLongPtr(window, index))) return icon;
+  }
+  return plat::LoadIcon(nullptr, plat::IDI_APPLICATION);
+}
+
+// A platform icon knows no alpha: it is drawn over the picture, and what it changed turns opaque.
+void DrawPlatformIcon(fw::TBitmap& bmp, const plat::RECT& rect, plat::HICON icon) {
+  plat::Bitmap* pixels = Pixels32(bmp);
+  if (!pixels) return;
+  const plat::RECT r = ClipTo(rect, *pixels);
+  if (plat::IsRectEmpty(&r)) return;
+  const int width = plat::RectWidth(r);
+  std::vector<plat::Pixel> before(static_cast<std::size_t>(width) * static_cast<std::size_t>(plat::RectHeight(r)));
+  for (int y = r.top; y < r.bottom; ++y)
+    std::copy_n(pixels->Row(y) + r.left, width, before.begin() + static_cast<std::ptrdiff_t>(y - r.top) * width);
+  plat::DrawIconEx(bmp.Canvas().Handle(), rect.left, rect.top, icon, plat::RectWidth(rect), plat::RectHeight(rect), 0,
+                   nullptr, plat::DI_NORMAL);
+  for (int y = r.top; y < r.bottom; ++y) {
+    plat::Pixel* row = pixels->Row(y) + r.left;
+    const plat::Pixel* old = before.data() + static_cast<std::ptrdiff_t>(y - r.top) * width;
+    for (int x = 0; x < width; ++x)
+      if (row[x] != old[x]) row[x] |= 0xFF000000u;
+  }
+}
+
+}  // namespace
+
+void TsSkinProvider::PaintTitleIcon(fw::TBitmap& bmp) {
+  if (!IconVisible() || plat::IsRectEmpty(&FIconRect)) return;
+  const fw::TBitmap& glyph = titleIcon_.Glyph;
+  if (glyph.Empty()) {
+    DrawPlatformIcon(bmp, FIconRect, PlatformTitleIcon(Form->Handle()));
+    return;
+  }
+  const int width = plat::RectWidth(FIconRect), height = plat::RectHeight(FIconRect);
+  fw::TBitmap sized;
+  const fw::TBitmap* icon = &glyph;
+  if (glyph.Width() != width || glyph.Height() != height || glyph.PixelFormat() != fw::pf32bit) {
+    fw::TBitmap source;
+    source.Assign(&glyph);
+    source.SetPixelFormat(fw::pf32bit);
+    sized.SetPixelFormat(fw::pf32bit);
+    if (ResampleBitmap(source, sized, width, height, ResampleFilter::Box) != ResampleResult::Done) return;
+    icon = &sized;
+  }
+  if (glyph.PixelFormat() == fw::pf32bit)
+    BlendAlphaImage(FIconRect, plat::RECT{0, 0, width, height}, bmp, false, TCacheInfo{}, *icon);
+  else
+    CopyKeyed(bmp, *icon, FIconRect.left, FIconRect.top, static_cast<fw::TColor>(0xFF00FF));
+}
+
 // Title, title icon, the band behind the buttons, the buttons and the caption, over the picture's
 // background: all of the picture that changes with activation when the form section does not.
 void TsSkinProvider::PaintTitleBar() {
@@ -76,10 +141,7 @@ void TsSkinProvider::PaintTitleBar() {
     PaintSection(FTitleSkinIndex, title->ClassName, SelfCacheInfo(bmp, 0, 0), -1, -1, skin, &bmp, origin,
                  plat::RECT{shadow.left, shadow.top, width - shadow.right, titleBottom}, state, true);
   }
-  if (IconVisible() && !titleIcon_.Glyph.Empty() && plat::RectWidth(FIconRect) > 0) {
-    fw::TBitmap& glyph = const_cast<fw::TBitmap&>(titleIcon_.Glyph);
-    bmp.Canvas().StretchDraw(FIconRect, &glyph);
-  }
+  PaintTitleIcon(bmp);
   const bool systemButtons = VisibleClose() || VisibleMax() || VisibleMin() || VisibleHelp();
   const int titleBar = skin->GetMaskIndex(skinData_.SkinIndex, skinData_.FSkinSection, "TITLEBAR");
   if (systemButtons && ValidMask(skin, titleBar)) {

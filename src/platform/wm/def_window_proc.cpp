@@ -94,6 +94,14 @@ LRESULT DefWindowProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
       if ((w->style & WS_CAPTION) == WS_CAPTION) PaintFrame(w, w->ncActive);
       return TRUE;
     case WM_GETTEXT: return CopyText(w->text, wp, reinterpret_cast<char*>(lp));
+    case WM_SETICON: {
+      HICON& slot = wp == ICON_SMALL ? w->smallIcon : w->bigIcon;
+      const HICON previous = slot;
+      slot = reinterpret_cast<HICON>(lp);
+      if ((w->style & WS_CAPTION) == WS_CAPTION) PaintFrame(w, w->ncActive);
+      return reinterpret_cast<LRESULT>(previous);
+    }
+    case WM_GETICON: return reinterpret_cast<LRESULT>(wp == ICON_SMALL ? w->smallIcon : w->bigIcon);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
     case WM_CLOSE: DestroyWindow(window); return 0;
     case WM_WINDOWPOSCHANGED: {

@@ -56,7 +56,8 @@ void DrawCaption(Window* w, HDC dc, const FrameLayout& f, bool active) {
   const RECT line{f.caption.left, f.caption.bottom, f.caption.right, f.caption.bottom + 1};
   FillRect(dc, &line, SysBrush(COLOR_3DFACE));
   if (!IsEmpty(f.icon)) {
-    HICON icon = w->cls->wc.hIcon ? w->cls->wc.hIcon : LoadIcon(nullptr, IDI_APPLICATION);
+    HICON icon = w->smallIcon ? w->smallIcon : w->bigIcon ? w->bigIcon : w->cls->wc.hIcon;
+    if (!icon) icon = LoadIcon(nullptr, IDI_APPLICATION);
     if (!DrawIconEx(dc, f.icon.left, f.icon.top, icon, RectWidth(f.icon), RectHeight(f.icon), 0, nullptr, DI_NORMAL))
       DrawIconEx(dc, f.icon.left, f.icon.top, LoadIcon(nullptr, IDI_APPLICATION), RectWidth(f.icon),
                  RectHeight(f.icon), 0, nullptr, DI_NORMAL);

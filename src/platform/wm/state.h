@@ -64,6 +64,8 @@ struct Window {
   std::string text;
   std::vector<std::pair<std::string, HANDLE>> props;
   std::vector<BYTE> extra;
+  HICON bigIcon = nullptr;    // set with WM_SETICON; the class's icon when unset
+  HICON smallIcon = nullptr;
 
   Region update;  // window coordinates
   bool erase = false;
