@@ -20,8 +20,7 @@ std::optional<std::vector<PhysicalMonitorSource>> X11Sources(HMONITOR monitor) {
   MONITORINFOEX info;
   if (!GetMonitorInfo(monitor, &info) || !CurrentDisplay()) return std::nullopt;
   for (const display::Monitor& m : CurrentDisplay()->Monitors())
-    // The display does not report the output's CONNECTOR_ID yet: EDID and name decide.
-    if (m.name == info.szDevice) return DdcSourcesForOutputs({OutputIdentity{m.name, m.edid, std::nullopt}});
+    if (m.name == info.szDevice) return DdcSourcesForOutputs({OutputIdentity{m.name, m.edid, m.connectorId}});
   return std::nullopt;
 }
 

@@ -29,6 +29,7 @@ struct Monitor {
   bool primary = false;
   std::string name;                // the display server's name of the output ("HDMI-1")
   std::vector<std::uint8_t> edid;  // empty when the display cannot say
+  std::optional<std::uint32_t> connectorId;  // the kernel's DRM connector, when the server says
 };
 
 // What a surface is to the desktop's own window manager, where there is one. Frames are never

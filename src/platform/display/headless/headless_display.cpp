@@ -25,7 +25,7 @@ std::vector<Monitor> HeadlessDisplay::Monitors() const {
   const RECT bounds{0, 0, options_.width, options_.height};
   RECT work = bounds;
   work.bottom -= options_.taskBarHeight;
-  return {Monitor{bounds, work, true, "\\\\.\\DISPLAY1", {}}};
+  return {Monitor{bounds, work, true, "\\\\.\\DISPLAY1", {}, std::nullopt}};
 }
 
 HeadlessDisplay::Surface* HeadlessDisplay::Find(SurfaceId id) {

@@ -43,7 +43,7 @@ const char* const kAtomNames[] = {
     "_MOTIF_WM_HINTS", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_POPUP_MENU",
     "_NET_WM_STATE", "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_ACTIVE_WINDOW",
     "_NET_RESTACK_WINDOW", "_NET_SUPPORTING_WM_CHECK", "_NET_WORKAREA", "_NET_CURRENT_DESKTOP",
-    "_NET_WM_WINDOW_OPACITY", "EDID",
+    "_NET_WM_WINDOW_OPACITY", "EDID", "CONNECTOR_ID",
 };
 static_assert(sizeof kAtomNames / sizeof kAtomNames[0] == X11Display::kCompositorSelection);
 
@@ -235,7 +235,7 @@ void X11Display::ReadMonitors() {
             m.bounds = MakeRect(crtc->x, crtc->y, static_cast<int>(crtc->width), static_cast<int>(crtc->height));
             m.primary = res->outputs[i] == primary;
             m.name.assign(out->name, static_cast<std::size_t>(out->nameLen));
-            m.edid = Edid(m.name);
+            ReadOutputIdentity(res->outputs[i], m);
             XRRFreeCrtcInfo(crtc);
             // The primary output comes first, as the program's monitor list expects.
             if (m.primary) monitors_.insert(monitors_.begin(), std::move(m));
@@ -263,29 +263,23 @@ void X11Display::ReadMonitors() {
 
 std::vector<Monitor> X11Display::Monitors() const { return monitors_; }
 
-std::vector<std::uint8_t> X11Display::Edid(const std::string& output) const {
-  std::vector<std::uint8_t> edid;
-  if (randrEvent_ < 0) return edid;
-  XRRScreenResources* res = XRRGetScreenResourcesCurrent(dpy_, root_);
-  if (!res) return edid;
-  for (int i = 0; i < res->noutput && edid.empty(); ++i) {
-    XRROutputInfo* out = XRRGetOutputInfo(dpy_, res, res->outputs[i]);
-    if (!out) continue;
-    if (std::string(out->name, static_cast<std::size_t>(out->nameLen)) == output) {
-      ::Atom type = 0;
-      int format = 0;
-      unsigned long count = 0, after = 0;
-      unsigned char* data = nullptr;
-      if (XRRGetOutputProperty(dpy_, res->outputs[i], AtomOf(kEdid), 0, 256, False, False, AnyPropertyType, &type,
-                               &format, &count, &after, &data) == Success &&
-          data && format == 8)
-        edid.assign(data, data + count);
-      if (data) XFree(data);
-    }
-    XRRFreeOutputInfo(out);
-  }
-  XRRFreeScreenResources(res);
-  return edid;
+void X11Display::ReadOutputIdentity(unsigned long output, Monitor& m) const {
+  ::Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XRRGetOutputProperty(dpy_, output, AtomOf(kEdid), 0, 256, False, False, AnyPropertyType, &type, &format, &count,
+                           &after, &data) == Success &&
+      data && format == 8)
+    m.edid.assign(data, data + count);
+  if (data) XFree(data);
+  data = nullptr;
+  // The kernel's connector behind the output, from drivers that tell it (modesetting does).
+  if (XRRGetOutputProperty(dpy_, output, AtomOf(kConnectorId), 0, 1, False, False, XA_INTEGER, &type, &format, &count,
+                           &after, &data) == Success &&
+      data && format == 32 && count == 1)
+    m.connectorId = static_cast<std::uint32_t>(*reinterpret_cast<const long*>(data));
+  if (data) XFree(data);
 }
 
 }  // namespace plat::display

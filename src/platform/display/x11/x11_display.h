@@ -75,8 +75,6 @@ class X11Display final : public Display {
   // Returns once the server has carried out everything asked so far, and every picture sent
   // is on the screen; events that came meanwhile stay queued.
   void Sync();
-  // The EDID of an output by its name, empty when it has none.
-  std::vector<std::uint8_t> Edid(const std::string& output) const;
 
   struct Surface;
   struct ShmBuffer;
@@ -90,6 +88,8 @@ class X11Display final : public Display {
 
   // x11_display.cpp: the server's facts
   void ReadMonitors();
+  // The EDID and the kernel connector of a RandR output, into m.
+  void ReadOutputIdentity(unsigned long output, Monitor& m) const;
   void ReadWorkArea();
   void FindWindowManager();
   void FollowCompositor();

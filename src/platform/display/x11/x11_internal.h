@@ -34,6 +34,7 @@ enum X11Display::AtomName : int {
   kNetCurrentDesktop,
   kNetWmWindowOpacity,
   kEdid,
+  kConnectorId,
   kCompositorSelection,  // _NET_WM_CM_S<screen>
   kAtomCount
 };

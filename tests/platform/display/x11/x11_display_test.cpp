@@ -301,6 +301,8 @@ TEST_F(X11Test, KeysBecomeVirtualKeysAndCharacters) {
 TEST_F(X11Test, MonitorsWorkAreaAndDotsPerInchComeFromTheServer) {
   session->SetRootString("RESOURCE_MANAGER", "Xft.dpi:\t120\nXft.antialias:\t1\n");
   session->SetRootCardinals("_NET_WORKAREA", {0, 0, 1280, 770});
+  const std::vector<unsigned char> edid = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x31, 0xD8};
+  const bool outputProperties = session->SetOutputIdentity(edid, 77);
   display::X11Display* x = Start();
   EXPECT_EQ(x->DotsPerInch(), 120);
   auto monitors = x->Monitors();
@@ -309,6 +311,9 @@ TEST_F(X11Test, MonitorsWorkAreaAndDotsPerInchComeFromTheServer) {
   EXPECT_FALSE(monitors[0].name.empty());
   EXPECT_EQ(monitors[0].bounds, MakeRect(0, 0, 1280, 800));
   EXPECT_EQ(monitors[0].work, MakeRect(0, 0, 1280, 770));
+  ASSERT_TRUE(outputProperties);
+  EXPECT_EQ(monitors[0].edid, std::vector<std::uint8_t>(edid.begin(), edid.end()));
+  EXPECT_EQ(monitors[0].connectorId, std::optional<std::uint32_t>(77)) << "the kernel connector, for the i2c bus";
   session->SetRootCardinals("_NET_WORKAREA", {0, 30, 1280, 770});
   EXPECT_TRUE(RunUntil([&] { return x->Monitors()[0].work == MakeRect(0, 30, 1280, 770); }, 2000));
 }

@@ -15,6 +15,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xrandr.h>
 
 namespace plat::test {
 
@@ -243,6 +244,27 @@ void XSession::SetRootCardinals(const std::string& property, const std::vector<l
   XChangeProperty(dpy_, DefaultRootWindow(dpy_), XInternAtom(dpy_, property.c_str(), False), XA_CARDINAL, 32,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(values.data()), static_cast<int>(values.size()));
   XSync(dpy_, False);
+}
+
+bool XSession::SetOutputIdentity(const std::vector<unsigned char>& edid, long connectorId) {
+  XRRScreenResources* res = XRRGetScreenResourcesCurrent(dpy_, DefaultRootWindow(dpy_));
+  if (!res) return false;
+  const bool any = res->noutput > 0;
+  if (any) {
+    const RROutput output = res->outputs[0];
+    const Atom edidAtom = XInternAtom(dpy_, "EDID", False);
+    const Atom connectorAtom = XInternAtom(dpy_, "CONNECTOR_ID", False);
+    XRRConfigureOutputProperty(dpy_, output, edidAtom, False, False, 0, nullptr);
+    XRRChangeOutputProperty(dpy_, output, edidAtom, XA_INTEGER, 8, PropModeReplace, edid.data(),
+                            static_cast<int>(edid.size()));
+    long range[] = {connectorId};
+    XRRConfigureOutputProperty(dpy_, output, connectorAtom, False, True, 1, range);
+    XRRChangeOutputProperty(dpy_, output, connectorAtom, XA_INTEGER, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&connectorId), 1);
+  }
+  XRRFreeScreenResources(res);
+  XSync(dpy_, False);
+  return any;
 }
 
 void XSession::SendDelete(unsigned long window) {

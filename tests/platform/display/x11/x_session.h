@@ -42,6 +42,8 @@ class XSession {
   // Sets a property on root (a string, or 32-bit cardinals).
   void SetRootString(const std::string& property, const std::string& value);
   void SetRootCardinals(const std::string& property, const std::vector<long>& values);
+  // Sets an EDID and a CONNECTOR_ID on the screen's first RandR output, as a driver would.
+  bool SetOutputIdentity(const std::vector<unsigned char>& edid, long connectorId);
   // Asks the window manager, as it would, to close a window.
   void SendDelete(unsigned long window);
   // A window's property as text (8-bit data), and whether it is override-redirect.
